@@ -4,6 +4,7 @@
 #include "storage/quizfile.h"
 #include "storage/record.h"
 
+#include <algorithm>
 #include <sys/stat.h>
 
 using namespace examo;
@@ -17,6 +18,7 @@ const std::string kMc = "m\xA9Which animal?\xA9"
                         "Cow\xA9Hen\xA9Pig\xA9Goat\xA9none\xA9 2";
 const std::string kTf = "t\xA9"
                         "Cows moo.\xA9none\xA9 0";
+const std::string kWave = std::string("RIFF\0\0\0\0WAVE", 12) + "fmt ";
 } // namespace
 
 TEST_F(CreatorTest, SaveAsWritesTheQuizFileByteForByte) {
@@ -50,10 +52,10 @@ TEST_F(CreatorTest, SaveAsWritesTheQuizFileByteForByte) {
 TEST_F(CreatorTest, SavingGathersMediaBesideTheQuizAsBareNames) {
     std::filesystem::create_directories(dir.path("pics"));
     std::filesystem::create_directories(dir.path("quiz"));
-    writeBytes(dir.path("pics/dog.bmp"), "dog");
-    writeBytes(dir.path("pics/cat.bmp"), "cat");
-    writeBytes(dir.path("quiz/cat.bmp"), "another cat");
-    writeBytes(dir.path("quiz/own.wav"), "beside already");
+    writeBytes(dir.path("pics/dog.bmp"), "BM dog");
+    writeBytes(dir.path("pics/cat.bmp"), "BM cat");
+    writeBytes(dir.path("quiz/cat.bmp"), "BM another cat");
+    writeBytes(dir.path("quiz/own.wav"), kWave);
     start();
     type(form.txtTitle, QStringLiteral("T"));
     type(form.txtTeacher, QStringLiteral("C"));
@@ -63,8 +65,8 @@ TEST_F(CreatorTest, SavingGathersMediaBesideTheQuizAsBareNames) {
     addTrueFalse(QStringLiteral("Missing"), 0, QStringLiteral("/nowhere/gone.avi"));
     addTrueFalse(QStringLiteral("None"), 0);
     ASSERT_TRUE(mod.SaveQuiz(dir.path("quiz/q.exm")));
-    EXPECT_EQ(readBytes(dir.path("quiz/dog.bmp")), "dog");
-    EXPECT_EQ(readBytes(dir.path("quiz/cat.bmp")), "another cat"); // neither copied nor renamed
+    EXPECT_EQ(readBytes(dir.path("quiz/dog.bmp")), "BM dog");
+    EXPECT_EQ(readBytes(dir.path("quiz/cat.bmp")), "BM another cat"); // neither copied nor renamed
     auto media = [this](int n) {
         return record::ParseQuestion(mod.QuestionRecords[n]).question->media;
     };
@@ -80,8 +82,41 @@ TEST_F(CreatorTest, SavingGathersMediaBesideTheQuizAsBareNames) {
     EXPECT_EQ(shell.operations.size(), 1u);
 }
 
+// A quiz from someone else may name any file as its media: saving it copies only pictures,
+// sounds and movies beside the quiz, never the teacher's private files, and says what it left.
+TEST_F(CreatorTest, AHostileQuizCannotCopyTheTeachersFilesBesideItself) {
+    std::filesystem::create_directories(dir.path("home/.ssh"));
+    std::filesystem::create_directories(dir.path("class/quiz"));
+    writeBytes(dir.path("home/.ssh/id_rsa"), "-----BEGIN OPENSSH PRIVATE KEY-----");
+    writeBytes(dir.path("class/grades.ods"), "PK grades");
+    writeBytes(dir.path("home/key.bmp"), "-----BEGIN OPENSSH PRIVATE KEY-----");
+    writeBytes(dir.path("home/moo.wav"), kWave);
+    const std::vector<std::string> named = {dir.path("home/.ssh/id_rsa"), "../grades.ods",
+                                            dir.path("home/key.bmp"), dir.path("home/moo.wav")};
+    std::vector<std::string> records;
+    for (const std::string& media : named)
+        records.push_back(record::BuildTrueFalse("t", "Q", media, 0));
+    ASSERT_TRUE(quizfile::Write(dir.path("class/quiz/in.exm"), "T", "C", records));
+    start();
+    fileDialogs.paths.push_back(dir.path("class/quiz/in.exm"));
+    form.mnuFileOpen->trigger();
+    ASSERT_TRUE(mod.SaveQuiz(dir.path("class/quiz/in.exm")));
+
+    std::vector<std::string> beside;
+    for (const auto& entry : std::filesystem::directory_iterator(dir.path("class/quiz")))
+        beside.push_back(entry.path().filename().string());
+    std::sort(beside.begin(), beside.end());
+    EXPECT_EQ(beside, (std::vector<std::string>{"in.exm", "moo.wav"}));
+    ASSERT_EQ(dialogs.messages.size(), 1u);
+    EXPECT_EQ(dialogs.messages[0].text,
+              "These files are not pictures, sounds or movies that ExamoMe plays, so they were "
+              "not copied beside the test:\nQuestion 1: " +
+                  named[0] + "\nQuestion 2: ../grades.ods\nQuestion 3: " + named[2]);
+    EXPECT_EQ(dialogs.messages[0].icon, Dialogs::Icon::Exclamation);
+}
+
 TEST_F(CreatorTest, AFailedMediaCopyLeavesItsFieldAsItWas) {
-    writeBytes(dir.path("dog.bmp"), "dog");
+    writeBytes(dir.path("dog.bmp"), "BM dog");
     std::filesystem::create_directories(dir.path("quiz"));
     start();
     type(form.txtTitle, QStringLiteral("T"));
